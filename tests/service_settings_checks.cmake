@@ -19,6 +19,9 @@ endfunction()
 file(WRITE ${WORK_DIR}/settings-ca.pem
      "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n")
 file(WRITE ${WORK_DIR}/settings-not-pem.txt "not a certificate\n")
+file(WRITE ${WORK_DIR}/settings-with-key.pem
+     "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n"
+     "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n")
 
 expect(pass http localhost "")
 expect(pass https help.example.org:8443 ${WORK_DIR}/settings-ca.pem)
@@ -39,3 +42,4 @@ expect(QUILLABY_SERVICE_HOST http help.example.org:65536 "")
 expect(QUILLABY_SERVICE_HOST http help.example.org:000000080 "")
 expect(QUILLABY_SERVICE_CA https localhost ${WORK_DIR}/no-such-file.pem)
 expect(QUILLABY_SERVICE_CA https localhost ${WORK_DIR}/settings-not-pem.txt)
+expect(QUILLABY_SERVICE_CA https localhost ${WORK_DIR}/settings-with-key.pem)
